@@ -23,9 +23,16 @@ struct DatabaseAddress {
   QString database; // PostgreSQL
   QString user;     // PostgreSQL
   QString password; // PostgreSQL
+  // PostgreSQL: how long to wait for the server to take the connection,
+  // and for one statement, in seconds; 0 waits without end. From the
+  // address's connect_timeout and statement_timeout, else these defaults.
+  int connectTimeout = 15;
+  int statementTimeout = 600;
 
   // Reads "postgresql://user:password@host:port/database" (the host may be
-  // given as "?host=/socket/folder"), or any other text as a SQLite file.
+  // given as "?host=/socket/folder"; "&connect_timeout=S" and
+  // "&statement_timeout=S" set the waits), or any other text as a SQLite
+  // file.
   static DatabaseAddress parse(const QString &text);
   // The two name strings of a database: where it lives and its name.
   QString location() const;
